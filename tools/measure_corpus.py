@@ -3,13 +3,14 @@
 `file --extension` on a corpus made by make_current_corpus.py.
 
 usage: measure_corpus.py [CORPUS] [--default-corpus DIR] [--cli PATH] [--no-file]
-                         [--write-baseline FILE] [--check FILE]
+                         [--without GROUP[,GROUP...]] [--write-baseline FILE] [--check FILE]
 
 The corpus is $OXTARN_CURRENT_CORPUS when that is set, else CORPUS, else
 the --default-corpus folder.
 
 Prints, per expected extension and in all, how many files each one gets
-right first, wrong, and gives no answer for. The files are looked at under
+right first, wrong, and gives no answer for; --without leaves the files of
+those groups out (--without text: the binary kinds alone). The files are looked at under
 names without an extension (links in a scratch folder), so that no answer
 is helped by the name the file was made with. --write-baseline writes the
 files the layer gets right (paths relative to CORPUS, sorted);
@@ -73,10 +74,18 @@ def file_firsts(corpus, paths):
     return firsts
 
 
+# Spellings of one kind that the programs making the corpus use alike (a
+# database file named .db, .sqlite or .sqlite3; an executable named a.out):
+# an answer with any of them names the kind the file was made as.
+SAME = [{"sqlite", "sqlite3", "db"}, {"elf", "out"}, {"h5", "hdf5"}]
+
+
 def verdict(first, expected):
     if not first:
         return NONE
-    return RIGHT if first == expected else WRONG
+    if first == expected or any(first in same and expected in same for same in SAME):
+        return RIGHT
+    return WRONG
 
 
 def main():
@@ -85,6 +94,7 @@ def main():
     parser.add_argument("--default-corpus", type=pathlib.Path)
     parser.add_argument("--cli", type=pathlib.Path, default=ROOT / "build" / "cli" / "oxtarn-cli")
     parser.add_argument("--no-file", action="store_true", help="leave `file --extension` out")
+    parser.add_argument("--without", default="", help="groups left out, comma-separated")
     parser.add_argument("--write-baseline", type=pathlib.Path)
     parser.add_argument("--check", type=pathlib.Path)
     args = parser.parse_args()
@@ -96,7 +106,8 @@ def main():
     if not (corpus / "expected.tsv").is_file():
         print(f"measure_corpus: no corpus at {corpus} (make one with tools/make_current_corpus.py)", file=sys.stderr)
         return 77 if args.check else 2
-    expected = read_expected(corpus)
+    left_out = {g for g in args.without.split(",") if g}
+    expected = [(p, ext) for p, ext in read_expected(corpus) if p.split("/")[0] not in left_out]
     paths = [p for p, _ in expected]
     with tempfile.TemporaryDirectory() as scratch:
         scratch = pathlib.Path(scratch)

@@ -186,7 +186,7 @@ def make(out: pathlib.Path) -> list[tuple[str, str]]:
     if luac:
         (src / "t.lua").write_text(LUA)
         _run(luac, "-o", str(out / "t.luac"), str(src / "t.lua")); keep("t.luac", "luac")
-        _run(luac, "-s", "-o", str(out / "luac.out"), str(src / "t.lua")); keep("luac.out", "out")
+        _run(luac, "-s", "-o", str(out / "luac.out"), str(src / "t.lua")); keep("luac.out", "luac")  # the compiler's default name; the kind is luac
 
     shutil.rmtree(src, ignore_errors=True)
     return made
