@@ -10,6 +10,7 @@
 #include "commands.hpp"
 #include "manual.hpp"
 #include "settings.hpp"
+#include "system.hpp"
 #include "zarvo32.h"
 
 namespace {
@@ -101,7 +102,7 @@ void define(CLI::App& app, CommandLine& c) {
     app.add_flag("--list-extensions", c.list_extensions, "Print every extension the engine knows, one a line");
     app.add_flag("--current", c.current,
                  "With --list-extensions: the current-formats layer's kinds (their first extensions) instead");
-    app.add_option("-j,--jobs", s.jobs, "Files identified at once (default: the number of cores)")
+    app.add_option("-j,--jobs", s.jobs, "Files identified at once (default: the cores it may run on)")
         ->check(CLI::Range(1u, 1024u));
     app.add_flag("-q,--quiet", s.quiet, "No progress line");
     app.set_version_flag("--version", version_text(), "Print the tool's and the engine's versions");
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
                  "and renames misnamed files to the extension they ought to carry.",
                  "oxtarn-cli"};
     CommandLine c;
-    c.settings.jobs = std::max(1u, std::thread::hardware_concurrency());
+    c.settings.jobs = usable_cores();
     define(app, c);
     Command command;
     try {

@@ -2,9 +2,11 @@
 
 #include "rename.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #ifdef _WIN32
 #include <io.h>
@@ -14,6 +16,7 @@
 #include "platform/platform.hpp"
 #else
 #include <fcntl.h>
+#include <sched.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,8 +170,8 @@ bool write_durably(int fd, const std::string& bytes, std::string& error) {
 }
 
 bool sync_folder_of(const std::string& path, std::string& error) {
-    std::string folder = path.substr(0, path.find_last_of('/') + 1);
-    if (folder.empty()) folder = ".";
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
         error = std::strerror(errno);
@@ -186,6 +189,14 @@ std::filesystem::path fs_path(const std::string& path) { return path; }
 std::string system_path(const std::filesystem::path& path) { return path.string(); }
 
 #endif
+
+unsigned usable_cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::string absolute_path(const std::string& path) {
     std::error_code ec;

@@ -19,6 +19,10 @@ bool folder_id(const std::string& path, FolderId& id, std::string& error);
 
 bool stderr_is_terminal();
 
+// The cores this process may run on (a CPU set given with taskset or by a
+// container counts, not the machine's), at least 1.
+unsigned usable_cores();
+
 // What tells one file from another, and whether it has been changed: the
 // journal records it, and --undo puts back only the file it recorded.
 struct FileIdentity {
